@@ -2,49 +2,33 @@
 #include "builder/ChildPath.h"
 #include "builder/CommandLine.h"
 #include "builder/Messages.h"
+#include "builder/StagedFolder.h"
+#include "builder/ToolRun.h"
 #include "platform/FolderCopy.h"
 #include "platform/TemporaryFolder.h"
 
-#include <cstdlib>
-
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace
 {
-    /** Gives the owner full access to every folder at or below the given path, so
-        that a bundle whose folders are read-only can be removed with the rest.
-        Links are never followed.
+    /** Creates the install folder and every folder above it up to the payload
+        root, each rwxr-xr-x whatever the umask: the installer creates the
+        folders that a Mac lacks with the modes that the payload gives them, and
+        a plug-in folder that only root can read is one that no host can scan.
     */
-    void openFoldersToOwner (const std::string& path, int depth = 0)
+    bool createInstallFolder (const juce::File& payloadRoot, const juce::File& installFolder)
     {
-        struct stat info;
+        if (! installFolder.createDirectory().wasOk())
+            return false;
 
-        if (depth > 256 || ::lstat (path.c_str(), &info) != 0 || ! S_ISDIR (info.st_mode))
-            return;
-
-        if ((info.st_mode & S_IRWXU) != S_IRWXU)
-            ::chmod (path.c_str(), (info.st_mode & 07777) | S_IRWXU);
-
-        if (auto* folder = ::opendir (path.c_str()))
+        for (auto folder = installFolder;; folder = folder.getParentDirectory())
         {
-            while (auto* entry = ::readdir (folder))
-            {
-                const std::string name (entry->d_name);
+            if (::chmod (folder.getFullPathName().toRawUTF8(), 0755) != 0)
+                return false;
 
-                if (name != "." && name != "..")
-                    openFoldersToOwner (path + "/" + name, depth + 1);
-            }
-
-            ::closedir (folder);
+            if (folder == payloadRoot || ! folder.isAChildOf (payloadRoot))
+                return true;
         }
-    }
-
-    /** Removes the payload root with everything in it; true when it is gone. */
-    bool removePayloadRoot (const juce::File& payloadRoot)
-    {
-        openFoldersToOwner (payloadRoot.getFullPathName().toStdString());
-        return payloadRoot.deleteRecursively();
     }
 }
 
@@ -67,13 +51,20 @@ void MainComponent::buildComponentPackage (juce::String bundlePath,
 
     // The payload root mirrors the target volume: the bundle lies at its install location.
     const auto payloadRoot = getBuildTemporaryDirectory().getChildFile ("createPkgTemp");
-    removePayloadRoot (payloadRoot);
+    removeStagedFolder (payloadRoot);
+
+    // Whatever resisted the removal would be packaged beside the bundle.
+    if (holdsLeftovers (payloadRoot))
+    {
+        showErrorDialog ("Failed to clean up temporary directory: " + payloadRoot.getFullPathName());
+        return;
+    }
 
     const auto installFolder = payloadRoot.getChildFile (installLocation);
     const auto bundle = juce::File (bundlePath);
     const auto stagedBundle = getChildOf (installFolder, bundle.getFileName());
 
-    if (! installFolder.createDirectory().wasOk())
+    if (! createInstallFolder (payloadRoot, installFolder))
     {
         showErrorDialog ("Failed to create directory hierarchy in temporary directory: "
                          + installFolder.getFullPathName());
@@ -88,12 +79,21 @@ void MainComponent::buildComponentPackage (juce::String bundlePath,
 
     const auto command = makePkgbuildCommand (payloadRoot.getFullPathName(), packageId, version,
                                               teamEditor->getText(), componentPackage.getFullPathName());
-    const auto status = std::system (command.toRawUTF8());
+    const auto status = runTool (command);
 
-    if (! removePayloadRoot (payloadRoot))
+    const auto removed = removeStagedFolder (payloadRoot);
+
+    if (! removed)
         writeDiagnosticLine ("Warning: Failed to clean up temporary directory.");
 
-    if (status != 0)
+    // What appeared beside the bundle while pkgbuild ran, and resists removal,
+    // may be in the package: such a package must never reach productbuild.
+    const auto holdsOnlyTheBundle = removed || ! holdsLeftovers (payloadRoot);
+
+    if (! holdsOnlyTheBundle)
+        componentPackage.deleteFile();
+
+    if (status != 0 || ! holdsOnlyTheBundle)
         writeDiagnosticLine ("Failed to create installer package.");
     else
         writeDiagnosticLine ("Installer created successfully: " + componentPackage.getFullPathName());

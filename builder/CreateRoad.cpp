@@ -2,6 +2,7 @@
 #include "builder/ChildPath.h"
 #include "builder/CommandLine.h"
 #include "builder/Messages.h"
+#include "builder/StagedFolder.h"
 #include "platform/TemporaryFolder.h"
 
 //==============================================================================
@@ -32,7 +33,14 @@ void MainComponent::destinationChosen (const juce::File& destination)
     }
 
     const auto stagingFolder = getBuildTemporaryDirectory().getChildFile ("createInstallerTemp");
-    stagingFolder.deleteRecursively();
+    removeStagedFolder (stagingFolder);
+
+    // A component package that an earlier road left there must never reach productbuild.
+    if (holdsLeftovers (stagingFolder))
+    {
+        writeDiagnosticLine ("Failed to clean up temporary directory: " + stagingFolder.getFullPathName());
+        return;
+    }
 
     if (! stagingFolder.createDirectory().wasOk())
     {

@@ -3,8 +3,7 @@
 #include "builder/CommandLine.h"
 #include "builder/DistributionDefinition.h"
 #include "builder/Messages.h"
-
-#include <cstdlib>
+#include "builder/ToolRun.h"
 
 bool MainComponent::buildProductPackage (juce::String stagingPath, juce::String destinationPath)
 {
@@ -39,7 +38,7 @@ bool MainComponent::buildProductPackage (juce::String stagingPath, juce::String 
     const auto packagePath = getChildOf (juce::File (destinationPath), productName + ".pkg").getFullPathName();
     const auto command = makeProductbuildCommand (distributionFile.getFullPathName(), resourcesPath, stagingPath,
                                                   teamEditor->getText(), packagePath);
-    const auto status = std::system (command.toRawUTF8());
+    const auto status = runTool (command);
 
     if (status != 0)
     {

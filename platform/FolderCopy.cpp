@@ -1,12 +1,20 @@
 #include "platform/FolderCopy.h"
 
+#include <cstdlib>
+#include <memory>
+
+#include <sys/stat.h>
+
 #if JUCE_MAC
 
-bool copyBundle (const juce::File& source, const juce::File& destination)
+namespace
 {
-    // The framework copies through NSFileManager, which keeps links, modes and
-    // everything else that a bundle holds.
-    return source.copyFileTo (destination);
+    bool copyItem (const juce::File& source, const juce::File& destination)
+    {
+        // The framework copies through NSFileManager, which keeps links, modes and
+        // everything else that a bundle holds.
+        return source.copyFileTo (destination);
+    }
 }
 
 #else
@@ -407,73 +415,107 @@ namespace
 
         return ::unlink (path) == 0;
     }
+
+    /** Copies an item that is not a link at its own path: the bundle folder, or a file. */
+    bool copyItem (const juce::File& source, const juce::File& destination)
+    {
+        const auto sourcePath = source.getFullPathName();
+        const auto destinationPath = destination.getFullPathName();
+
+        // Same path, letter case aside, counts as done. On a file system that tells
+        // letter case apart, two such paths may name different items: those are copied.
+        if (sourcePath.equalsIgnoreCase (destinationPath) && nameTheSameItem (source, destination))
+            return true;
+
+        if (sourcePath.isEmpty() || destinationPath.isEmpty())
+            return false;
+
+        // Inside the bundle, no link is ever followed.
+        struct stat info;
+
+        if (::stat (sourcePath.toRawUTF8(), &info) != 0 || ! (S_ISDIR (info.st_mode) || S_ISREG (info.st_mode)))
+            return false;
+
+        // A folder cannot hold a copy of itself.
+        if (destination.isAChildOf (source))
+            return false;
+
+        if (! removeWithoutRecursing (destinationPath.toRawUTF8()))
+            return false;
+
+        const auto destinationParent = destination.getParentDirectory().getFullPathName();
+        const auto destinationName = destination.getFileName();
+
+        FileDescriptor parent (::open (destinationParent.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+
+        if (parent.fd < 0 || destinationName.isEmpty())
+            return false;
+
+        const int in = ::open (sourcePath.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+
+        if (in < 0)
+            return false;
+
+        struct stat opened;
+
+        if (::fstat (in, &opened) != 0 || opened.st_dev != info.st_dev || opened.st_ino != info.st_ino)
+        {
+            ::close (in);
+            return false;
+        }
+
+        bool ok = false, created = false;
+
+        if (S_ISDIR (info.st_mode))
+        {
+            ok = copyFolderFrom (in, info, parent.fd, destinationName.toRawUTF8(), 0, created);
+        }
+        else
+        {
+            FileDescriptor file (in);
+            ok = S_ISREG (info.st_mode) && copyFileFrom (file.fd, info, parent.fd, destinationName.toRawUTF8(), created);
+        }
+
+        // Leave no half-copied bundle behind.
+        if (! ok && created)
+            removeTree (parent.fd, destinationName.toRawUTF8());
+
+        return ok;
+    }
+}
+
+#endif
+
+//==============================================================================
+namespace
+{
+    /** The item to copy for a chosen bundle path.
+
+        Developers often link their build products into the plug-in folders and
+        choose the bundle from there. The file manager copies a link as a link,
+        which would ship a link into the developer's own disk: a link is staged
+        as the folder that it leads to, and the caller keeps the link's name. A
+        link that leads nowhere, or to anything but a folder, gives no item, and
+        the copy then fails as it does for a missing bundle.
+    */
+    juce::File resolveChosenBundle (const juce::File& source)
+    {
+        const auto path = source.getFullPathName();
+        struct stat info;
+
+        if (path.isEmpty() || ::lstat (path.toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
+            return source;
+
+        const std::unique_ptr<char, decltype (&std::free)> target (::realpath (path.toRawUTF8(), nullptr), &std::free);
+
+        if (target == nullptr || ::stat (target.get(), &info) != 0 || ! S_ISDIR (info.st_mode))
+            return {};
+
+        return juce::File (juce::String::fromUTF8 (target.get()));
+    }
 }
 
 bool copyBundle (const juce::File& source, const juce::File& destination)
 {
-    const auto sourcePath = source.getFullPathName();
-    const auto destinationPath = destination.getFullPathName();
-
-    // Same path, letter case aside, counts as done. On a file system that tells
-    // letter case apart, two such paths may name different items: those are copied.
-    if (sourcePath.equalsIgnoreCase (destinationPath) && nameTheSameItem (source, destination))
-        return true;
-
-    if (sourcePath.isEmpty() || destinationPath.isEmpty())
-        return false;
-
-    // The bundle the user chose may be reached through a link; inside it, no
-    // link is ever followed.
-    struct stat info;
-
-    if (::stat (sourcePath.toRawUTF8(), &info) != 0 || ! (S_ISDIR (info.st_mode) || S_ISREG (info.st_mode)))
-        return false;
-
-    // A folder cannot hold a copy of itself.
-    if (destination.isAChildOf (source))
-        return false;
-
-    if (! removeWithoutRecursing (destinationPath.toRawUTF8()))
-        return false;
-
-    const auto destinationParent = destination.getParentDirectory().getFullPathName();
-    const auto destinationName = destination.getFileName();
-
-    FileDescriptor parent (::open (destinationParent.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-
-    if (parent.fd < 0 || destinationName.isEmpty())
-        return false;
-
-    const int in = ::open (sourcePath.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-
-    if (in < 0)
-        return false;
-
-    struct stat opened;
-
-    if (::fstat (in, &opened) != 0 || opened.st_dev != info.st_dev || opened.st_ino != info.st_ino)
-    {
-        ::close (in);
-        return false;
-    }
-
-    bool ok = false, created = false;
-
-    if (S_ISDIR (info.st_mode))
-    {
-        ok = copyFolderFrom (in, info, parent.fd, destinationName.toRawUTF8(), 0, created);
-    }
-    else
-    {
-        FileDescriptor file (in);
-        ok = S_ISREG (info.st_mode) && copyFileFrom (file.fd, info, parent.fd, destinationName.toRawUTF8(), created);
-    }
-
-    // Leave no half-copied bundle behind.
-    if (! ok && created)
-        removeTree (parent.fd, destinationName.toRawUTF8());
-
-    return ok;
+    return copyItem (resolveChosenBundle (source), destination);
 }
-
-#endif

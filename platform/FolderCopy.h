@@ -10,5 +10,9 @@
     cannot be deleted the copy fails. On macOS the platform's file manager does
     the copy; elsewhere the folder is copied here, keeping symbolic links as
     links and file modes. Returns true when the copy succeeded.
+
+    A source path that is itself a symbolic link is copied as the folder that it
+    leads to, under the destination's name; a link that leads nowhere, or to
+    anything but a folder, fails the copy. Links inside the bundle stay links.
 */
 bool copyBundle (const juce::File& source, const juce::File& destination);

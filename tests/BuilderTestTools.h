@@ -14,8 +14,15 @@
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#if defined (__linux__)
+ #include <linux/fs.h>
+ #include <sys/ioctl.h>
+#endif
 
 namespace builder_testing
 {
@@ -108,7 +115,7 @@ namespace builder_testing
                          "    if [ \"$prev\" = --root ]; then root=$a; fi\n"
                          "    prev=$a; out=$a\n"
                          "done\n"
-                         "if [ -d \"$root\" ]; then cp -R \"$root\" \"$R/pkgbuild.$n.root\"; fi\n"
+                         "if [ -d \"$root\" ]; then cp -Rp \"$root\" \"$R/pkgbuild.$n.root\"; fi\n"
                          "if [ \"$status\" -eq 0 ]; then printf 'component package\\n' > \"$out\"; fi\n"
                          "exit \"$status\"\n");
 
@@ -248,6 +255,45 @@ namespace builder_testing
         ~WorkingFolder()    { previous.setAsCurrentWorkingDirectory(); }
 
         juce::File previous;
+    };
+
+    /** A file that nobody may remove, not even the super-user, while it lives
+        (Linux's immutable attribute). Only the super-user can set it, and only
+        where the file system has it: check isImmutable().
+    */
+    struct ImmutableFile
+    {
+        explicit ImmutableFile (const juce::File& f) : file (f)   { setImmutable (true); }
+        ~ImmutableFile()                                             { setImmutable (false); }
+
+        bool isImmutable() const                                     { return immutable; }
+
+        void setImmutable (bool shouldBe)
+        {
+           #if defined (__linux__)
+            const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+
+            if (fd < 0)
+                return;
+
+            int flags = 0;
+
+            if (::ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0)
+            {
+                flags = shouldBe ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+
+                if (::ioctl (fd, FS_IOC_SETFLAGS, &flags) == 0)
+                    immutable = shouldBe;
+            }
+
+            ::close (fd);
+           #else
+            juce::ignoreUnused (shouldBe);
+           #endif
+        }
+
+        juce::File file;
+        bool immutable = false;
     };
 
     inline juce::String xmlText (const juce::String& text)

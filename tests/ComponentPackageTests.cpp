@@ -263,3 +263,77 @@ TEST_F (ComponentPackageTest, AVersionThatWouldLeaveTheStagingFolderBuildsNothin
     EXPECT_EQ (stagingFolder().getParentDirectory().getParentDirectory()
                  .findChildFiles (juce::File::findFiles, false, "escaped*").size(), 0);
 }
+
+//==============================================================================
+TEST_F (ComponentPackageTest, InstallFoldersAreOpenToAllWhateverTheUmaskAndTheBundleKeepsItsModes)
+{
+    addBundle (BundleKind::app, "Synth", "com.vostrand.synth.app", "1.0");
+    auto vst3 = addBundle (BundleKind::vst3, "Synth", "com.vostrand.synth.vst3", "1.0");
+    ::chmod (vst3.getChildFile ("Contents/MacOS").getFullPathName().toRawUTF8(), 0750);
+    ::chmod (vst3.getChildFile ("Contents/Info.plist").getFullPathName().toRawUTF8(), 0604);
+
+    const auto modeOf = [] (const juce::File& f)
+    {
+        struct stat info;
+        return ::lstat (f.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 07777) : -1;
+    };
+
+    const auto previousUmask = ::umask (077);
+    runRoad();
+    ::umask (previousUmask);
+
+    ASSERT_EQ (tools->count ("pkgbuild"), 2);
+
+    EXPECT_EQ (modeOf (tools->payload (1).getChildFile ("Applications")), 0755);
+
+    for (auto& folder : { "Library", "Library/Audio", "Library/Audio/Plug-Ins", "Library/Audio/Plug-Ins/VST3" })
+        EXPECT_EQ (modeOf (tools->payload (2).getChildFile (folder)), 0755) << folder;
+
+    const auto staged = tools->payload (2).getChildFile ("Library/Audio/Plug-Ins/VST3/Synth.vst3");
+
+    for (auto& item : { "", "Contents", "Contents/Info.plist", "Contents/MacOS", "Contents/MacOS/binary" })
+        EXPECT_EQ (modeOf (staged.getChildFile (item)), modeOf (vst3.getChildFile (item))) << "'" << item << "'";
+}
+
+TEST_F (ComponentPackageTest, LeftoverThatResistsRemovalIsNeverPackaged)
+{
+    {
+        const auto probeFile = scratch.folder.getChildFile ("probe");
+        probeFile.replaceWithText ("x");
+
+        if (! ImmutableFile (probeFile).isImmutable())
+            GTEST_SKIP() << "files cannot be made immutable here (it needs the super-user and ext4 or alike)";
+    }
+
+    // While the first pkgbuild runs, someone leaves a file in the payload root that nobody can remove.
+    auto script = tools->binFolder.getChildFile ("pkgbuild");
+    script.replaceWithText (script.loadFileAsString().replace ("exit \"$status\"",
+                                "if [ \"$n\" = 1 ]; then mkdir \"$root/Planted\"; echo x > \"$root/Planted/leftover\";"
+                                " chattr +i \"$root/Planted/leftover\"; fi\nexit \"$status\""),
+                            false, false, "\n");
+    script.setExecutePermission (true);
+
+    addBundle (BundleKind::au, "Synth", "com.vostrand.synth.au", "1.0");
+    addBundle (BundleKind::vst3, "Synth", "com.vostrand.synth.vst3", "1.0");
+
+    auto lines = runRoad();
+    ImmutableFile planted (payloadRoot().getChildFile ("Planted/leftover"));
+    ASSERT_TRUE (planted.file.existsAsFile());
+
+    // The package built beside it is not vouched for, and the next bundle is not staged on top of it.
+    EXPECT_EQ (lines, Texts ({ "Warning: Failed to clean up temporary directory.", "Failed to create installer package." }));
+    EXPECT_EQ (tools->calls(), Texts ({ "pkgbuild", "productbuild" }));
+    EXPECT_EQ (tools->stagingListing (1), Texts { "distribution_pkg.xml" });
+    EXPECT_EQ (alertTexts(), Texts { "(warning) Error: Failed to clean up temporary directory: "
+                                       + payloadRoot().getFullPathName() });
+    testing_helpers::closeAllDialogs();
+
+    // Once it can go, the next road packages each bundle alone.
+    planted.setImmutable (false);
+    lines = runRoad();
+
+    ASSERT_EQ (lines.size(), 2u);
+    EXPECT_TRUE (lines[0].startsWith ("Installer created successfully: ") && lines[1].startsWith ("Installer created successfully: "));
+    EXPECT_FALSE (contains (listTree (tools->payload (2)), "Planted/"));
+    EXPECT_FALSE (contains (listTree (tools->payload (3)), "Planted/"));
+}

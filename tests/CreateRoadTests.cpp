@@ -130,6 +130,23 @@ TEST_F (CreateRoadTest, StagingFolderThatCannotBeCreatedEndsTheRoad)
     EXPECT_TRUE (alertTexts().empty());
 }
 
+TEST_F (CreateRoadTest, StagingFolderThatCannotBeEmptiedEndsTheRoadBeforeAnyTool)
+{
+    addBundle (BundleKind::au, "Synth", "com.vostrand.synth", "1.0");
+    probe->notarizationCommandEditor().setText ("earlier command", false);
+
+    // A component package of an earlier road that nobody can remove.
+    ImmutableFile earlier (makeEarlierStagingFolder());
+
+    if (! earlier.isImmutable())
+        GTEST_SKIP() << "files cannot be made immutable here (it needs the super-user and ext4 or alike)";
+
+    EXPECT_EQ (runRoad(), Texts { "Failed to clean up temporary directory: " + stagingFolder().getFullPathName() });
+    EXPECT_TRUE (tools->calls().empty());
+    EXPECT_EQ (commandField(), "earlier command");
+    EXPECT_TRUE (alertTexts().empty());
+}
+
 //==============================================================================
 TEST_F (CreateRoadTest, SuccessfulRoadPutsTheNotarizationCommandIntoItsField)
 {

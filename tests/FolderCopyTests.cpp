@@ -206,6 +206,23 @@ TEST (FolderCopy, BundleChosenThroughALinkIsCopiedAsTheBundle)
     EXPECT_FALSE (staged.isSymbolicLink());
     EXPECT_TRUE (staged.isDirectory());
     EXPECT_EQ (describeTree (staged), describeTree (source));
+
+    // Through a chain of links too; a link to nowhere or to a file is refused.
+    const auto chain = scratch.folder.getChildFile ("Chain.component");
+    makeLink (chain, link.getFullPathName());
+    ASSERT_TRUE (copyBundle (chain, scratch.folder.getChildFile ("stage/Chain.component")));
+    EXPECT_EQ (describeTree (scratch.folder.getChildFile ("stage/Chain.component")), describeTree (source));
+
+    const auto file = scratch.folder.getChildFile ("plain");
+    ASSERT_TRUE (file.replaceWithText ("not a bundle"));
+    makeLink (scratch.folder.getChildFile ("ToFile.component"), file.getFullPathName());
+    makeLink (scratch.folder.getChildFile ("Nowhere.component"), "no/such/folder");
+
+    for (auto name : { "ToFile.component", "Nowhere.component" })
+    {
+        EXPECT_FALSE (copyBundle (scratch.folder.getChildFile (name), scratch.folder.getChildFile ("stage").getChildFile (name)));
+        EXPECT_FALSE (scratch.folder.getChildFile ("stage").getChildFile (name).exists()) << name;
+    }
 }
 
 TEST (FolderCopy, MissingSourceFailsAndLeavesTheDestinationAlone)
