@@ -1,19 +1,31 @@
 #include "app/TerminationSignals.h"
 
+#include <atomic>
 #include <csignal>
 #include <signal.h>
 
 namespace
 {
-    volatile std::sig_atomic_t quitRequested = 0;
+    // Set on whichever thread takes the signal, read on the message thread:
+    // a lock-free atomic is safe both in a handler and across threads.
+    std::atomic<bool> quitRequested { false };
+    static_assert (std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
     void recordQuitRequest (int)
     {
-        quitRequested = 1;
+        quitRequested.store (true);
     }
 
-    void installHandler (int signalNumber)
+    /** Installs the handler, unless the process was started to ignore the signal
+        (nohup, or a background job of a shell without job control).
+    */
+    void installHandlerUnlessIgnored (int signalNumber)
     {
+        struct sigaction current {};
+
+        if (sigaction (signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+            return;
+
         struct sigaction action {};
         action.sa_handler = recordQuitRequest;
         action.sa_flags = SA_RESTART;
@@ -28,13 +40,9 @@ namespace
 //==============================================================================
 TerminationSignals::TerminationSignals()
 {
-    installHandler (SIGTERM);
-
-    // Started to outlive its terminal (nohup), it goes on doing so.
-    struct sigaction hangUp {};
-
-    if (sigaction (SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
-        installHandler (SIGHUP);
+    installHandlerUnlessIgnored (SIGTERM);
+    installHandlerUnlessIgnored (SIGHUP);
+    installHandlerUnlessIgnored (SIGINT);
 
     startTimer (checkIntervalMs);
 }
@@ -45,10 +53,8 @@ TerminationSignals::~TerminationSignals() = default;
 
 void TerminationSignals::timerCallback()
 {
-    if (quitRequested == 0)
+    if (! quitRequested.exchange (false))
         return;
-
-    quitRequested = 0;
 
     if (auto* app = juce::JUCEApplicationBase::getInstance())
         app->systemRequestedQuit();

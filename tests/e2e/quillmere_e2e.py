@@ -19,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 import xml.etree.ElementTree as ElementTree
 
 SCREEN_WIDTH = 1280
@@ -247,8 +248,11 @@ class XSession:
         return dict (os.environ, DISPLAY=self.display)
 
     def run (self, args, check_status=True, timeout=30, input_text=None):
-        result = subprocess.run (args, env=self.env(), capture_output=True, text=True,
-                                 timeout=timeout, input=input_text)
+        try:
+            result = subprocess.run (args, env=self.env(), capture_output=True, text=True,
+                                     timeout=timeout, input=input_text)
+        except subprocess.TimeoutExpired:
+            fail ("%s did not end within %d s" % (" ".join (args), timeout))
         if check_status and result.returncode != 0:
             fail ("%s failed (%d): %s" % (" ".join (args), result.returncode, result.stderr.strip()))
         return result
@@ -301,13 +305,24 @@ class XSession:
         self.run (["xdotool", "windowactivate", "--sync", str (wid)], check_status=False, timeout=10)
 
     def clipboard (self):
-        r = self.run (["xclip", "-o", "-selection", "clipboard"], check_status=False, timeout=10)
+        """The clipboard's text, or None when it cannot be read now (no owner, or
+        an owner too busy to answer within the time-out): the callers poll."""
+        try:
+            r = subprocess.run (["xclip", "-o", "-selection", "clipboard"], env=self.env(),
+                                capture_output=True, text=True, timeout=10)
+        except subprocess.TimeoutExpired:
+            return None
         return r.stdout if r.returncode == 0 else None
 
-    def set_clipboard (self, text):
-        # xclip keeps serving the selection in the background until someone else takes it.
-        p = self.processes.start (["xclip", "-i", "-selection", "clipboard", "-quiet"],
-                                  env=self.env(), stdin=subprocess.PIPE,
+    def set_clipboard (self, text, requests=None):
+        """Puts text on the clipboard and waits until it can be read back. xclip
+        keeps serving it in the background until someone else takes the
+        clipboard, or, with requests, until it has answered that many requests
+        (the read-back here is the first)."""
+        args = ["xclip", "-i", "-selection", "clipboard", "-quiet"]
+        if requests is not None:
+            args += ["-loops", str (requests)]
+        p = self.processes.start (args, env=self.env(), stdin=subprocess.PIPE,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True)
         p.stdin.write (text)
         p.stdin.close()
@@ -329,7 +344,8 @@ class XSession:
 class App:
     """One running Quillmere process and its main window."""
 
-    def __init__ (self, session, processes, app_path, home, tmpdir, name, args=(), extra_path=None, extra_env=None):
+    def __init__ (self, session, processes, app_path, home, tmpdir, name, args=(), extra_path=None, extra_env=None,
+                  own_process_group=False):
         self.session = session
         self.processes = processes
         self.name = name
@@ -345,8 +361,11 @@ class App:
             env.pop (k, None)
         self.log_path = os.path.join (os.path.dirname (home.rstrip ("/")) or ".", name + ".log")
         self.log_file = open (self.log_path, "w")
+        # In a process group of its own, it can be sent what a terminal sends for a
+        # Ctrl+C: a signal to the whole group, its tools included.
         self.process = processes.start ([app_path] + list (args), env=env, stdin=subprocess.DEVNULL,
-                                        stdout=self.log_file, stderr=subprocess.STDOUT)
+                                        stdout=self.log_file, stderr=subprocess.STDOUT,
+                                        start_new_session=own_process_group)
         # JUCE 7.0.5 maps a first, 128 x 128 window for a moment and then replaces
         # it by the one with the native title bar (on a loaded machine the first
         # one can stay for a second): wait for the window of the form's size, once
@@ -407,35 +426,53 @@ class App:
 
     def fill (self, widget, text, replace=False):
         """Clicks into a field and types (over its whole text when replace is set)."""
-        self.click (widget)
-        wait_for ("the window of %s to have the keyboard focus after a click into %s" % (self.name, widget),
-                  self.has_focus)
+        self.focus_field (widget)
         if replace:
             self.session.key ("ctrl+a")
         self.session.type_text (text)
 
-    def paste (self, widget, text):
-        """Pastes text over the field's whole text, and waits until the field holds it."""
-        holder = self.session.set_clipboard (text)
+    def focus_field (self, widget):
         self.click (widget)
         wait_for ("the window of %s to have the keyboard focus after a click into %s" % (self.name, widget),
                   self.has_focus)
-        self.session.key ("ctrl+a", "ctrl+v")
-        # The app fetches the clipboard while it handles the key; keep serving it until then.
-        time.sleep (1.0)
-        self.processes.end (holder)
-        shown = self.read_field (widget)
-        check (shown == text, "after pasting %d characters into %s it holds %d"
-                              % (len (text), widget, len (shown)))
 
-    def read_field (self, widget):
-        """The field's text, through select-all and copy onto the clipboard."""
+    def paste (self, widget, text, attempts=3):
+        """Pastes text over the field's whole text, and checks that the field holds it.
+        The app gives the clipboard's owner a fifth of a second to answer, which a
+        busy machine can miss: then the paste is tried again."""
+        for attempt in range (1, attempts + 1):
+            # Served twice: the read-back, then the app's request.
+            holder = self.session.set_clipboard (text, requests=2)
+            self.focus_field (widget)
+            self.session.key ("ctrl+a", "ctrl+v")
+            try:
+                wait_for ("%s to fetch the clipboard for the paste into %s" % (self.name, widget),
+                          lambda: holder.poll() is not None)
+            except E2EFailure:
+                pass   # the field tells below whether the paste came through
+            self.processes.end (holder)
+            shown = self.read_field (widget)
+            if shown == text:
+                return
+            log ("the paste into %s gave %d of %d characters (attempt %d)" % (widget, len (shown), len (text), attempt))
+        fail ("after pasting %d characters into %s it holds %d" % (len (text), widget, len (shown)))
+
+    def read_field (self, widget, attempts=3):
+        """The field's text, through select-all and copy onto the clipboard; the
+        keys are pressed again when the copy has not come through."""
         marker = "<quillmere-e2e-marker>"
         holder = self.session.set_clipboard (marker)
-        self.click (widget)
-        self.session.key ("ctrl+a", "ctrl+c")
-        text = wait_for ("the text of %s to reach the clipboard" % widget,
-                         lambda: (lambda c: c if c is not None and c != marker else None) (self.session.clipboard()))
+        self.focus_field (widget)
+        copied = lambda: (lambda c: c if c is not None and c != marker else None) (self.session.clipboard())
+        for attempt in range (1, attempts + 1):
+            self.session.key ("ctrl+a", "ctrl+c")
+            try:
+                text = wait_for ("the text of %s to reach the clipboard" % widget, copied)
+                break
+            except E2EFailure:
+                if attempt == attempts:
+                    raise
+                log ("the copy of %s did not reach the clipboard (attempt %d)" % (widget, attempt))
         self.processes.end (holder)
         return text
 
@@ -575,6 +612,11 @@ def main (test_body):
         print ("FAILED: %s" % e, file=sys.stderr, flush=True)
         print ("(working folder kept: %s)" % workdir, file=sys.stderr)
         return 1
+    except Exception:
+        keep = True
+        print ("FAILED: the test itself broke:\n%s" % traceback.format_exc(), file=sys.stderr, flush=True)
+        print ("(working folder kept: %s)" % workdir, file=sys.stderr)
+        return 1
     finally:
         processes.end_all()
         if not keep:
@@ -597,9 +639,10 @@ class Context:
     def session (self, window_manager=True):
         return XSession (self.workdir, self.processes, window_manager)
 
-    def start_app (self, session, home, tmpdir=None, args=(), extra_path=None, extra_env=None):
+    def start_app (self, session, home, tmpdir=None, args=(), extra_path=None, extra_env=None,
+                   own_process_group=False):
         self._count += 1
         if tmpdir is None:
             tmpdir = self.folder ("tmp-%d" % self._count)
         return App (session, self.processes, self.app_path, home, tmpdir,
-                    "run-%d" % self._count, args, extra_path, extra_env)
+                    "run-%d" % self._count, args, extra_path, extra_env, own_process_group)

@@ -16,8 +16,8 @@ import time
 sys.dont_write_bytecode = True   # keep the source folder clean
 
 from quillmere_e2e import (SCREEN_WIDTH, SCREEN_HEIGHT, FORM_WIDTH, FORM_HEIGHT, SETTINGS_KEYS,
-                           REMEMBERED_EDITORS, check, file_fingerprint, log, main, read_settings,
-                           settings_file, wait_for)
+                           REMEMBERED_EDITORS, E2EFailure, check, fail, file_fingerprint, log, main,
+                           read_settings, settings_file, wait_for)
 from test_end_to_end import make_bundle, stand_in_path
 
 # Leading and trailing spaces are part of what the user typed, and stay.
@@ -30,8 +30,16 @@ TYPED = {
 
 
 def check_main_window (session, app, exact):
-    named = session.windows ("^Quillmere$")
-    check (named == [app.window], "expected one visible window titled \"Quillmere\" (%d), found %s" % (app.window, named))
+    # The framework maps a small window of the same title for a moment before the
+    # form's own: wait until that one has gone.
+    seen = []
+    def only_the_form():
+        seen[:] = session.windows ("^Quillmere$")
+        return seen == [app.window]
+    try:
+        wait_for ("one visible window titled \"Quillmere\"", only_the_form)
+    except E2EFailure:
+        fail ("expected one visible window titled \"Quillmere\" (%d), found %s" % (app.window, seen))
     check (session.window_name (app.window) == "Quillmere",
            "window title is %r, expected \"Quillmere\"" % session.window_name (app.window))
 
@@ -92,7 +100,8 @@ def check_quit_during_build (ctx, session, how):
     os.chmod (os.path.join (slow, "pkgbuild"), 0o755)
 
     app = ctx.start_app (session, home, extra_path=tools,
-                         extra_env={"PATH": slow + os.pathsep + os.environ.get ("PATH", os.defpath)})
+                         extra_env={"PATH": slow + os.pathsep + os.environ.get ("PATH", os.defpath)},
+                         own_process_group=(how == "Ctrl+C"))
     for key, editor in REMEMBERED_EDITORS:
         app.fill (editor, "%s during a build (%s)" % (key, how))
     app.fill ("productNameEditor", "Slow Synth")
@@ -104,17 +113,24 @@ def check_quit_during_build (ctx, session, how):
     app.wait_output ("slow pkgbuild starts")
     time.sleep (1)
 
-    if how == "SIGTERM":
-        os.kill (app.process.pid, signal.SIGTERM)
+    if how == "Ctrl+C":
+        # What the terminal does: SIGINT to the app and to the tools it runs.
+        # system() keeps it from the app, so the tool's end is the request.
+        os.killpg (app.process.pid, signal.SIGINT)
+        status = app.wait_exit ("a %s during the build" % how, timeout=10)
+        check ("slow pkgbuild ends" not in app.output(), "the Ctrl+C did not end the running tool")
     else:
-        app.press_close_button()
+        if how == "SIGTERM":
+            os.kill (app.process.pid, signal.SIGTERM)
+        else:
+            app.press_close_button()
+        app.wait_output ("slow pkgbuild ends", timeout=20)
+        status = app.wait_exit ("a %s during the build" % how, timeout=10)
+        check (os.path.isfile (os.path.join (destination, "Slow Synth.pkg")),
+               "the build that was running at the %s did not finish" % how)
 
-    app.wait_output ("slow pkgbuild ends", timeout=20)
-    status = app.wait_exit ("a %s during the build" % how, timeout=10)
     check (status == 0, "after a %s during the build the app ended with status %d; output:\n%s"
                         % (how, status, app.output()))
-    check (os.path.isfile (os.path.join (destination, "Slow Synth.pkg")),
-           "the build that was running at the %s did not finish" % how)
     check (read_settings (settings_file (home))["Team"] == "Team during a build (%s)" % how,
            "the team typed before the %s was not saved" % how)
 
@@ -191,7 +207,7 @@ def test (ctx):
     first = ctx.start_app (session, home)
     second = ctx.start_app (session, home)
     check (first.process.poll() is None and second.process.poll() is None, "the two instances do not both run")
-    check (len (session.windows ("^Quillmere$")) == 2, "two instances do not show two windows")
+    wait_for ("the two instances to show two windows", lambda: len (session.windows ("^Quillmere$")) == 2)
     session.activate (second.window)
     second.fill ("teamEditor", "Other Team (ZZ99ZZ99ZZ)", replace=True)
 
@@ -212,7 +228,7 @@ def test (ctx):
     check_settings (settings, dict (stored, Team="Chooser Team (CH00SER000)"))
 
     #==========================================================================
-    for how in ("SIGTERM", "close button"):
+    for how in ("SIGTERM", "close button", "Ctrl+C"):
         log ("a %s while the packaging tools run: the app quits once they are done, and saves" % how)
         check_quit_during_build (ctx, session, how)
 
